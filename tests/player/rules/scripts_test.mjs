@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The player's scripts: each loaded by the page, and its rules pure.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import { player, loaded, rules } from "./rules.mjs";
+
+const { words } = globalThis;
+
+test("the page loads every script of the player, and its rules touch no browser", () => {
+  // A script left out of index.html would be missing from the page, and its rules from these tests.
+  const scripts = readdirSync(player, { recursive: true }).filter((name) => name.endsWith(".js"));
+  assert.deepEqual([...loaded].sort(), scripts.sort());
+  assert.deepEqual([loaded[0], loaded.at(-1)], ["rules/words.js", "page.js"]);
+  // What is pure takes what it needs of the page as arguments; only the rest may reach for it.
+  for (const script of rules) {
+    const code = readFileSync(join(player, script), "utf8").replace(/\/\*[\s\S]*?\*\/|\/\/.*$/gm, "");
+    const reaches = /\b(document|window|localStorage|navigator|location|fetch|DOMParser|URL\.createObjectURL)\b/.exec(code);
+    assert.equal(reaches?.[0], undefined, `${script} reaches for ${reaches?.[0]}`);
+  }
+});
