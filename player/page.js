@@ -1,9 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The page: makes its parts of its elements and wires them together.  What
 // the recording and the user do goes to the player's rules
-// (rules/decide.js), and what they answer to the parts.
+// (rules/decide.js), and what they answer to the parts.  It starts in two
+// steps: index.html loads what the first screen needs (the recording, the
+// frame, the slide list, the timeline and the controls beside them), and
+// the recording begins to load; once it shows its first frame, the page
+// loads the rest (the track, the search, the transcript, the notes, the
+// chapters, the keys dialog, the chooser and the reading of the slides) and
+// makes those parts.  So the recording's first bytes do not wait behind
+// scripts a student needs only a moment later.
 (async function () {
   "use strict";
+
+  // The scripts the first screen does without, in the order they run.
+  const laterScripts = ["rules/track.js", "rules/files.js", "rules/search.js", "rules/markup.js",
+    "rules/slide-text.js", "browser/fetch-own.js", "browser/save-file.js", "browser/read-slides.js",
+    "browser/served-slides.js", "browser/slide-documents.js", "parts/search-box.js", "parts/transcript.js",
+    "parts/chooser.js", "parts/keys-dialog.js", "parts/notes.js", "parts/chapters.js"];
+  // The most the page waits for the recording's first frame before it loads them all the same.
+  const firstFrameWait = 1000;
 
   const memory = makeMemory(() => localStorage);
   const settings = memory.settings();
@@ -39,7 +54,6 @@
   const goToHit = (/** @type {{ sample: number, start: number }} */ hit) =>
     (hit.sample >= 0 ? choose(hit.sample) : go(hit.start));
   const frame = makeFrame(byId("foil", HTMLIFrameElement));
-  const served = makeServedSlides();
   // What a frame shows for the slide at `href`, which the track names by `url`.
   const made = (/** @type {string} */ href, /** @type {string} */ url) =>
     chooser.slideAddress(url) ?? served.slideAddress(href, url);
@@ -58,11 +72,6 @@
   const preview = makeTimelinePreview({ name: slideList.name, show: showSlide });
   const timeline = makeTimeline({ choose, go, hit: goToHit, name: slideList.name, point: preview.point,
     step: (direction) => dispatch({ type: "step", direction, time: recording.time() }) });
-  const transcript = makeTranscript({ go, offered: (applies) => tabs.offer("transcript", applies) });
-  const search = makeSearchBox({ name: slideList.name, hit: goToHit, searched(found, hits) {
-    transcript.search(found);
-    timeline.hits(hits);
-  } });
   const describer = makeDescriber(settings, { name: slideList.name, say, keep: keepSetting,
     text: (index) => slideTexts.get(player.samples[index]?.url ?? "") ?? "",
     hold: () => recording.hold(), release: () => recording.release() });
@@ -100,24 +109,19 @@
     cueEnd: describer.cueEnd,
     stopped: describer.stopped,
   });
-  const chooser = makeChooser({ say, clear,
-    recording: (url, name, id) => loadRecording(url, name, id, true), captions: loadCaptions,
-    descriptions: loadDescriptions,
-    track: (text, id) => loadTrack(text, location.href, id) });
   const resume = makeResume({ keep: (key, moment) => memory.keep(key, { moment }), go });
-  const notes = makeNotes({ time: () => recording.time(), go, samples: () => player.samples, name: slideList.name,
-    link: (time) => momentLink(location.href, time), lecture: () => lectureName(lecture.name),
-    keep: (kept) => memory.keep(lecture.key, { notes: kept }) });
-  const chapters = makeChapters(byId("chapters-save", HTMLButtonElement), { lecture: () => lectureName(lecture.name),
-    chapters: () => lectureChapters(player.samples, slideList.name) });
-  const keys = makeKeys();
+  // Whether the parts after the first screen are made.
+  let complete = false;
 
   /** Reads the page in the `chosen` language from now on, every part in it, nothing lost. @param {string} chosen */
   async function relanguage(chosen) {
     keepSetting({ language: chosen });
     await language.show(chosen);
-    [slideList, timeline, notes, transcript, keys].forEach((part) => part.relabel());
+    [slideList, timeline].forEach((part) => part.relabel());
     nameFrame();
+    // The later parts, once they are there; until then they are still to be made, in this language.
+    if (!complete) return;
+    [notes, transcript, keys].forEach((part) => part.relabel());
     // The hits, named anew.
     search.index({});
   }
@@ -256,8 +260,34 @@
 
   tabs.choose(settings.panel);
   for (const message of link.messages) say(message);
-  if (link.chooser) chooser.offer();
   if (link.video !== null) loadRecording(link.video, fileName(link.video), link.video, false);
+
+  await Promise.race([recording.painted(), new Promise((waited) => setTimeout(waited, firstFrameWait))]);
+  const missing = await loadScripts(laterScripts);
+  // A player copied in part still plays its recording, and says what it lacks.
+  if (missing.length > 0) {
+    say(words.unloaded(missing.join(", ")));
+    return;
+  }
+  const served = makeServedSlides();
+  const transcript = makeTranscript({ go, offered: (applies) => tabs.offer("transcript", applies) });
+  const search = makeSearchBox({ name: slideList.name, hit: goToHit, searched(found, hits) {
+    transcript.search(found);
+    timeline.hits(hits);
+  } });
+  const chooser = makeChooser({ say, clear,
+    recording: (url, name, id) => loadRecording(url, name, id, true), captions: loadCaptions,
+    descriptions: loadDescriptions,
+    track: (text, id) => loadTrack(text, location.href, id) });
+  const notes = makeNotes({ time: () => recording.time(), go, samples: () => player.samples, name: slideList.name,
+    link: (time) => momentLink(location.href, time), lecture: () => lectureName(lecture.name),
+    keep: (kept) => memory.keep(lecture.key, { notes: kept }) });
+  const chapters = makeChapters(byId("chapters-save", HTMLButtonElement), { lecture: () => lectureName(lecture.name),
+    chapters: () => lectureChapters(player.samples, slideList.name) });
+  const keys = makeKeys();
+  complete = true;
+
+  if (link.chooser) chooser.offer();
   if (link.captions !== null) loadCaptions(link.captions, fileName(link.captions));
   if (link.descriptions !== null) loadDescriptions(link.descriptions, fileName(link.descriptions));
   if (link.track !== null) fetchTrack(link.track);

@@ -27,17 +27,9 @@ function makeLanguageChoice(wiring) {
   // The language asked for last: a table that arrives after another was asked for is not shown.
   let asked = "";
 
-  /** @param {string} language @returns {Promise<void>} */
-  function load(language) {
-    if (language in wordTables) return Promise.resolve();
-    return new Promise((loaded) => {
-      const script = document.createElement("script");
-      script.src = `rules/words-${language}.js`;
-      script.addEventListener("load", () => loaded());
-      script.addEventListener("error", () => loaded());
-      document.head.append(script);
-    });
-  }
+  /** @param {string} language @returns {Promise<unknown>} */
+  const load = (language) => (language in wordTables ? Promise.resolve()
+                                                       : loadScripts([`rules/words-${language}.js`]));
 
   return {
     async show(wanted) {

@@ -7,7 +7,8 @@
 // it is, when it has settled (it can play, has failed, or there is none),
 // when its captions arrive or cannot be read, when a description of its
 // begins and ends, when the student seeks or pauses it, and when the user
-// changes its rate or turns its captions on or off.  It waits, paused, for a
+// changes its rate or turns its captions on or off; and, to one who asks,
+// once it shows its first frame.  It waits, paused, for a
 // description that is still being said.  It says, once, that it cannot
 // seek, and that its length is not the one its track was made for.
 "use strict";
@@ -26,6 +27,8 @@
  * @property {(url: string, name: string, language: string) => void} describe  gives it descriptions
  * @property {() => void} hold  pauses it, for a description still being said
  * @property {() => void} release  plays it on, if it still waits
+ * @property {() => Promise<void>} painted  resolves once it shows its first frame, has failed, or has none to
+ *   show
  */
 
 /**
@@ -245,5 +248,14 @@ function makeRecording(video, wiring) {
       held = false;
       video.play().catch(() => {});
     },
+    painted: () => new Promise((done) => {
+      if (!video.hasAttribute("src") || video.error !== null ||
+          video.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA) {
+        done();
+        return;
+      }
+      video.addEventListener("loadeddata", () => done(), { once: true });
+      video.addEventListener("error", () => done(), { once: true });
+    }),
   };
 }

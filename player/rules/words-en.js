@@ -14,6 +14,9 @@ wordTables.en = (() => {
     /** @param {string} number */
     slide: (number) => `Slide ${number}`,
     captionHit: "Captions",
+    /** @param {string} names */
+    unloaded: (names) => `The player is missing ${names}, and shows only the recording: copy the whole ` +
+                         "player folder again.",
 
     hits: {
       /** @param {string} query */

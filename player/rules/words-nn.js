@@ -15,6 +15,9 @@ wordTables.nn = (() => {
     /** @param {string} number */
     slide: (number) => `Lysark ${number}`,
     captionHit: "Teksting",
+    /** @param {string} names */
+    unloaded: (names) => `Spelaren manglar ${names}, og viser berre opptaket: kopier heile mappa med ` +
+                         "spelaren på nytt.",
 
     hits: {
       /** @param {string} query */

@@ -22,6 +22,9 @@ const bokmal = (() => {
     slide: (number) => `Lysark ${number}`,
     /** What a hit in the captions is called in place of a slide's name. */
     captionHit: "Teksting",
+    /** @param {string} names */
+    unloaded: (names) => `Spilleren mangler ${names}, og viser bare opptaket: kopier hele mappen med ` +
+                         "spilleren på nytt.",
 
     hits: {
       /** @param {string} query */

@@ -13,7 +13,8 @@
 import { spawnSync } from "node:child_process";
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync }
+  from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { createServer as createNetServer } from "node:net";
@@ -865,6 +866,17 @@ test("a recording that is missing, or of a type the browser cannot play, is said
     await expectPage("foil2.html", `after a click, without the recording ${name}`);
     assert.deepEqual((await find("takt")).said, "1 treff.");
   }
+});
+
+test("a player published without one of its later files says which, and still has its recording", async (t) => {
+  // Those scripts come after the first screen: one missing would leave the lists empty, and nothing said.
+  const file = join(dir, "parts/notes.js");
+  renameSync(file, `${file}.borte`);
+  t.after(() => renameSync(`${file}.borte`, file));
+  await page.goto(`${base}/index.html?video=lecture.webm&track=HREFTrack.txt`);
+  const told = await until((s) => s.messages.length > 0, "a word of the missing file");
+  assert.deepEqual(told.messages, [words.unloaded("parts/notes.js")]);
+  assert.match(await page.run(() => document.getElementById("recording").currentSrc), /\/lecture\.webm$/);
 });
 
 test("a server that answers no byte ranges is said once, with the remedy; the slide chosen still shows", async (t) => {

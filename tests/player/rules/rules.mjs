@@ -16,16 +16,18 @@ import { longTrack } from "../lecture.mjs";
 
 // The player's scripts are classic scripts, which share their functions as
 // the page's globals.  Node loads each of its rules as a CommonJS module, as
-// index.html loads them and in its order; its exports are made globals
+// the page loads them and in its order; its exports are made globals
 // here, so that each script finds the others' as it does in the page.
 const require = createRequire(import.meta.url);
 export const player = new URL("../../../player/", import.meta.url).pathname;
 export const loaded = [...readFileSync(join(player, "index.html"), "utf8").matchAll(/<script src="([^"]+)" defer><\/script>/g)]
   .map((script) => script[1]);
+// The scripts the page loads itself once its first screen stands, as page.js names them.
+export const later = JSON.parse(/const laterScripts = (\[[^\]]*\])/.exec(readFileSync(join(player, "page.js"), "utf8"))[1]);
 // The tables of the page's other languages, which the page loads only for a reader of them.
 export const tables = readdirSync(join(player, "rules")).filter((name) => /^words-\w+\.js$/.test(name))
   .map((name) => `rules/${name}`);
-export const rules = [...loaded.filter((script) => script.startsWith("rules/")), ...tables];
+export const rules = [...[...loaded, ...later].filter((script) => script.startsWith("rules/")), ...tables];
 for (const script of rules) Object.assign(globalThis, require(join(player, script)));
 
 export const root = new URL("../../..", import.meta.url).pathname;

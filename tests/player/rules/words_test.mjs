@@ -5,7 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { player, loaded } from "./rules.mjs";
+import { player, loaded, later } from "./rules.mjs";
 
 const { words } = globalThis;
 
@@ -17,7 +17,7 @@ function* leaves(value, path) {
 
 test("every word the scripts use is in the table, a text, and each message holds what it is given", () => {
   // A word missing from the table shows as "undefined" on the page, or stops the script that wanted it.
-  const used = new Set(loaded.filter((script) => script !== "rules/words.js")
+  const used = new Set([...loaded, ...later].filter((script) => script !== "rules/words.js")
     .map((script) => readFileSync(join(player, script), "utf8").replace(/\/\*[\s\S]*?\*\/|\/\/.*$/gm, ""))
     .flatMap((code) => [...code.matchAll(/\bwords\.([\w$]+(?:\.[\w$]+)*)/g)])
     .map((found) => found[1]));
