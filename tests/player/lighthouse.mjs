@@ -54,6 +54,14 @@ try {
     console.log(`${name}: ${Object.entries(scores).map(([c, s]) => `${c} ${s}`).join(", ")}, ` +
                 `cumulative layout shift ${shift.toFixed(3)} (medians of ${runs} runs; performance ` +
                 `${results.map((lhr) => lhr.categories.performance.score).join(", ")})`);
+    // What made each run's performance: a low one is read off these.
+    for (const lhr of results) {
+      const seconds = (id) => (lhr.audits[id].numericValue / 1000).toFixed(2);
+      console.log(`  performance ${lhr.categories.performance.score}: first contentful paint ` +
+                  `${seconds("first-contentful-paint")} s, largest ${seconds("largest-contentful-paint")} s, ` +
+                  `speed index ${seconds("speed-index")} s, total blocking time ` +
+                  `${Math.round(lhr.audits["total-blocking-time"].numericValue)} ms`);
+    }
     for (const [category, score] of Object.entries(scores)) {
       if (category in needs && score < needs[category]) {
         failed = true;
