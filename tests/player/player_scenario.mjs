@@ -885,9 +885,10 @@ test("a server that answers no byte ranges is said once, with the remedy; the sl
     plain.closeAllConnections();
     plain.close();
   });
-  await load(played, at);
-  // Chromium says at once that it cannot seek, Firefox when the seek goes
-  // past what it has fetched, WebKit refuses the recording.
+  // Chromium says that it cannot seek as soon as it knows the recording, which may be before the list stands.
+  await page.goto(`${at}/index.html${played}`);
+  await until((s) => s.entries.length === 4, "the slide list");
+  // Firefox says it when the seek goes past what it has fetched; WebKit refuses the recording.
   const said = [words.recording.unseekable("lecture.webm"), words.recording.noRanges("lecture.webm")];
   await clickInView("#slides li:nth-child(4)");
   await expectPage("foil3.html", "after a click, the recording unable to seek");
