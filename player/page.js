@@ -3,19 +3,19 @@
 // the recording and the user do goes to the player's rules
 // (rules/decide.js), and what they answer to the parts.  It starts in two
 // steps: index.html loads what the first screen needs (the recording, the
-// frame, the slide list, the timeline and the controls beside them), and
-// the recording begins to load; once it shows its first frame, the page
-// loads the rest (the track, the search, the transcript, the notes, the
-// chapters, the keys dialog, the chooser and the reading of the slides) and
-// makes those parts.  So the recording's first bytes do not wait behind
-// scripts a student needs only a moment later.
+// track, the frame, the slide list, the timeline and the controls beside
+// them), and the recording and the track begin to load; once the recording
+// shows its first frame, the page loads the rest (the search, the
+// transcript, the notes, the chapters, the keys dialog, the chooser and the
+// reading of the slides) and makes those parts.  So neither the recording's
+// first frame nor the first slide waits behind scripts a student needs only
+// a moment later.
 (async function () {
   "use strict";
 
   // The scripts the first screen does without, in the order they run.
-  const laterScripts = ["rules/track.js", "rules/files.js", "rules/search.js", "rules/markup.js",
-    "rules/slide-text.js", "browser/fetch-own.js", "browser/save-file.js", "browser/read-slides.js",
-    "browser/served-slides.js", "browser/slide-documents.js", "parts/search-box.js", "parts/transcript.js",
+  const laterScripts = ["rules/files.js", "rules/search.js", "rules/markup.js", "rules/slide-text.js",
+    "browser/save-file.js", "browser/slide-documents.js", "parts/search-box.js", "parts/transcript.js",
     "parts/chooser.js", "parts/keys-dialog.js", "parts/notes.js", "parts/chapters.js"];
   // The most the page waits for the recording's first frame before it loads them all the same.
   const firstFrameWait = 1000;
@@ -54,9 +54,23 @@
   const goToHit = (/** @type {{ sample: number, start: number }} */ hit) =>
     (hit.sample >= 0 ? choose(hit.sample) : go(hit.start));
   const frame = makeFrame(byId("foil", HTMLIFrameElement));
-  // What a frame shows for the slide at `href`, which the track names by `url`.
+  const served = makeServedSlides();
+  // The parts of those scripts, once they are made; what needs them meanwhile waits, in its order.
+  /** @typedef {{ transcript: Transcript, search: SearchBox, chooser: Chooser, notes: Notes, chapters: Chapters,
+   *              keys: { relabel: () => void } }} LaterParts */
+  /** @type {LaterParts | null} */
+  let later = null;
+  /** @type {((parts: LaterParts) => void)[]} */
+  const waiting = [];
+  /** Does `job` with the later parts: at once where they are made, else once they are. */
+  const withLater = (/** @type {(parts: LaterParts) => void} */ job) => {
+    if (later === null) waiting.push(job);
+    else job(later);
+  };
+  // What a frame shows for the slide at `href`, which the track names by `url`.  Before the chooser
+  // is made, no file has been chosen: every slide is its server's.
   const made = (/** @type {string} */ href, /** @type {string} */ url) =>
-    chooser.slideAddress(url) ?? served.slideAddress(href, url);
+    later?.chooser.slideAddress(url) ?? served.slideAddress(href, url);
   // The frame is named after the slide it shows; before any, it keeps the name the page gives it.
   const nameFrame = () => {
     if (player.current >= 0) frame.title(slideList.name(player.current));
@@ -110,8 +124,6 @@
     stopped: describer.stopped,
   });
   const resume = makeResume({ keep: (key, moment) => memory.keep(key, { moment }), go });
-  // Whether the parts after the first screen are made.
-  let complete = false;
 
   /** Reads the page in the `chosen` language from now on, every part in it, nothing lost. @param {string} chosen */
   async function relanguage(chosen) {
@@ -119,11 +131,11 @@
     await language.show(chosen);
     [slideList, timeline].forEach((part) => part.relabel());
     nameFrame();
-    // The later parts, once they are there; until then they are still to be made, in this language.
-    if (!complete) return;
-    [notes, transcript, keys].forEach((part) => part.relabel());
-    // The hits, named anew.
-    search.index({});
+    withLater((parts) => {
+      [parts.notes, parts.transcript, parts.keys].forEach((part) => part.relabel());
+      // The hits, named anew.
+      parts.search.index({});
+    });
   }
 
   /** Hands `event` to the rules and does what they say. @param {PlayerEvent} event @param {Event} [domEvent] */
@@ -136,7 +148,8 @@
         case "seek": recording.seek(action.time); break;
         case "mark":
           if (action.list === "captions") {
-            transcript.mark(action.index);
+            const index = action.index;
+            withLater((parts) => parts.transcript.mark(index));
             break;
           }
           [slideList, timeline].forEach((part) => part.mark(action.index));
@@ -147,7 +160,7 @@
         case "watch": recording.watch(action.from, action.to); break;
         case "refuse": say(words.link.pastEnd(formatStart(action.time), formatStart(action.duration))); break;
         case "prevent": domEvent?.preventDefault(); break;
-        case "read": readSlides(); break;
+        case "read": withLater(readSlides); break;
         default: {
           // An action not handled here is one the type check names.
           /** @type {never} */
@@ -164,7 +177,7 @@
   function openLecture(/** @type {boolean} */ moved) {
     lecture.key = lectureKey(lecture.recording, lecture.track);
     const kept = memory.lecture(lecture.key);
-    notes.open(kept.notes);
+    withLater((parts) => parts.notes.open(kept.notes));
     const start = lectureStart(moved, link.startAt, kept.moment);
     resume.open(lecture.key, kept.moment, start.resumes);
     return start.at;
@@ -175,7 +188,8 @@
   function loadTrack(text, base, id) {
     const { samples, target, closing, messages } = readTrack(text, base);
     if (target !== "") frame.name(target);
-    for (const message of [...messages, ...chooser.problems(samples)]) say(message);
+    for (const message of messages) say(message);
+    withLater((parts) => parts.chooser.problems(samples).forEach((problem) => say(problem)));
     served.release();
     recording.expect(closing);
     lecture = { ...lecture, track: id };
@@ -186,10 +200,11 @@
     // A new track: nobody has moved in it yet.
     dispatch({ type: "track", samples, startAt: openLecture(false), duration: recording.duration() });
     timeline.show(samples, recording.duration());
-    search.index({ samples, texts: new Map() });
+    withLater((parts) => parts.search.index({ samples, texts: new Map() }));
   }
 
-  async function readSlides() {
+  /** @param {LaterParts} parts */
+  async function readSlides({ chooser, notes, chapters, search }) {
     const samples = player.samples;
     const sources = chooser.slideSources(samples);
     const { texts: slides, statuses, partial } = await readSlideTexts(sources);
@@ -220,13 +235,13 @@
 
   /** @param {string} url @param {string} name */
   function loadCaptions(url, name) {
-    transcript.expect();
+    withLater((parts) => parts.transcript.expect());
     recording.caption(url, name, link.language, settings.captions);
   }
 
   /** @param {string} url @param {string} name */
   function loadDescriptions(url, name) {
-    transcript.expect();
+    withLater((parts) => parts.transcript.expect());
     recording.describe(url, name, link.language);
   }
 
@@ -235,14 +250,16 @@
   function showTimed() {
     const all = [...timed.captions, ...timed.descriptions.map((cue) => ({ ...cue, described: true }))]
       .sort((a, b) => a.start - b.start);
-    if (all.length === 0) {
-      transcript.drop();
-    } else {
-      transcript.expect();
-      transcript.show(all);
-    }
+    withLater(({ transcript }) => {
+      if (all.length === 0) {
+        transcript.drop();
+      } else {
+        transcript.expect();
+        transcript.show(all);
+      }
+    });
     dispatch({ type: "captions", captions: all, time: recording.time() });
-    search.index({ captions: all });
+    withLater((parts) => parts.search.index({ captions: all }));
   }
 
   /** @param {string} url */
@@ -261,34 +278,36 @@
   tabs.choose(settings.panel);
   for (const message of link.messages) say(message);
   if (link.video !== null) loadRecording(link.video, fileName(link.video), link.video, false);
+  if (link.track !== null) fetchTrack(link.track);
 
   await Promise.race([recording.painted(), new Promise((waited) => setTimeout(waited, firstFrameWait))]);
   const missing = await loadScripts(laterScripts);
-  // A player copied in part still plays its recording, and says what it lacks.
+  // A player copied in part still plays its recording and shows its slides, and says what it lacks.
   if (missing.length > 0) {
     say(words.unloaded(missing.join(", ")));
     return;
   }
-  const served = makeServedSlides();
   const transcript = makeTranscript({ go, offered: (applies) => tabs.offer("transcript", applies) });
-  const search = makeSearchBox({ name: slideList.name, hit: goToHit, searched(found, hits) {
-    transcript.search(found);
-    timeline.hits(hits);
-  } });
-  const chooser = makeChooser({ say, clear,
-    recording: (url, name, id) => loadRecording(url, name, id, true), captions: loadCaptions,
-    descriptions: loadDescriptions,
-    track: (text, id) => loadTrack(text, location.href, id) });
-  const notes = makeNotes({ time: () => recording.time(), go, samples: () => player.samples, name: slideList.name,
-    link: (time) => momentLink(location.href, time), lecture: () => lectureName(lecture.name),
-    keep: (kept) => memory.keep(lecture.key, { notes: kept }) });
-  const chapters = makeChapters(byId("chapters-save", HTMLButtonElement), { lecture: () => lectureName(lecture.name),
-    chapters: () => lectureChapters(player.samples, slideList.name) });
-  const keys = makeKeys();
-  complete = true;
+  later = {
+    transcript,
+    search: makeSearchBox({ name: slideList.name, hit: goToHit, searched(found, hits) {
+      transcript.search(found);
+      timeline.hits(hits);
+    } }),
+    chooser: makeChooser({ say, clear,
+      recording: (url, name, id) => loadRecording(url, name, id, true), captions: loadCaptions,
+      descriptions: loadDescriptions,
+      track: (text, id) => loadTrack(text, location.href, id) }),
+    notes: makeNotes({ time: () => recording.time(), go, samples: () => player.samples, name: slideList.name,
+      link: (time) => momentLink(location.href, time), lecture: () => lectureName(lecture.name),
+      keep: (kept) => memory.keep(lecture.key, { notes: kept }) }),
+    chapters: makeChapters(byId("chapters-save", HTMLButtonElement), { lecture: () => lectureName(lecture.name),
+      chapters: () => lectureChapters(player.samples, slideList.name) }),
+    keys: makeKeys(),
+  };
+  for (const job of waiting.splice(0)) job(later);
 
-  if (link.chooser) chooser.offer();
+  if (link.chooser) later.chooser.offer();
   if (link.captions !== null) loadCaptions(link.captions, fileName(link.captions));
   if (link.descriptions !== null) loadDescriptions(link.descriptions, fileName(link.descriptions));
-  if (link.track !== null) fetchTrack(link.track);
 })();

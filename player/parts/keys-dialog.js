@@ -16,6 +16,8 @@ function makeKeys() {
   const close = byId("keys-close", HTMLButtonElement);
   listKeys();
   open.addEventListener("click", () => dialog.showModal());
+  // Until now it could not open the dialog: the page's mark-up has it disabled.
+  open.disabled = false;
   close.addEventListener("click", () => dialog.close());
   dialog.addEventListener("close", () => open.focus());
   return { relabel: listKeys };

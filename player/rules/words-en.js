@@ -15,7 +15,7 @@ wordTables.en = (() => {
     slide: (number) => `Slide ${number}`,
     captionHit: "Captions",
     /** @param {string} names */
-    unloaded: (names) => `The player is missing ${names}, and shows only the recording: copy the whole ` +
+    unloaded: (names) => `The player is missing ${names} and works only in part: copy the whole ` +
                          "player folder again.",
 
     hits: {

@@ -16,7 +16,7 @@ wordTables.nn = (() => {
     slide: (number) => `Lysark ${number}`,
     captionHit: "Teksting",
     /** @param {string} names */
-    unloaded: (names) => `Spelaren manglar ${names}, og viser berre opptaket: kopier heile mappa med ` +
+    unloaded: (names) => `Spelaren manglar ${names} og verkar berre delvis: kopier heile mappa med ` +
                          "spelaren på nytt.",
 
     hits: {

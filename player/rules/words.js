@@ -23,7 +23,7 @@ const bokmal = (() => {
     /** What a hit in the captions is called in place of a slide's name. */
     captionHit: "Teksting",
     /** @param {string} names */
-    unloaded: (names) => `Spilleren mangler ${names}, og viser bare opptaket: kopier hele mappen med ` +
+    unloaded: (names) => `Spilleren mangler ${names} og virker bare delvis: kopier hele mappen med ` +
                          "spilleren på nytt.",
 
     hits: {

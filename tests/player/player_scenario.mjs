@@ -90,6 +90,8 @@ function state() {
       metadata: video.readyState >= 1,
       source: video.currentSrc,
       chooser: !document.getElementById("chooser").hidden,
+      // Whether the parts the page makes after its first screen are there: the keys dialog is the last.
+      later: !document.getElementById("keys-open").disabled,
       title: document.title,
     };
   });
@@ -109,11 +111,11 @@ async function waitFor(read, ok, what, seconds = 8) {
 
 const until = (ok, what, seconds) => waitFor(state, ok, what, seconds);
 
-// Loads the page with `query`; resolves once the list is built, or the page
-// has said something, or offers its chooser.
+// Loads the page with `query`; resolves once all its parts are made and the
+// list is built, or the page has said something, or offers its chooser.
 async function load(query, at = base) {
   await page.goto(`${at}/index.html${query}`);
-  return until((s) => s.busy === "false" || s.messages.length > 0 || s.chooser, "the page to start");
+  return until((s) => s.later && (s.busy === "false" || s.messages.length > 0 || s.chooser), "the page to start");
 }
 
 async function shownPage() {
@@ -868,7 +870,7 @@ test("a recording that is missing, or of a type the browser cannot play, is said
   }
 });
 
-test("a player published without one of its later files says which, and still has its recording", async (t) => {
+test("a player published without one of its later files says which, and still has its recording and slides", async (t) => {
   // Those scripts come after the first screen: one missing would leave the lists empty, and nothing said.
   const file = join(dir, "parts/notes.js");
   renameSync(file, `${file}.borte`);
@@ -877,6 +879,8 @@ test("a player published without one of its later files says which, and still ha
   const told = await until((s) => s.messages.length > 0, "a word of the missing file");
   assert.deepEqual(told.messages, [words.unloaded("parts/notes.js")]);
   assert.match(await page.run(() => document.getElementById("recording").currentSrc), /\/lecture\.webm$/);
+  await until((s) => JSON.stringify(s.entries) === JSON.stringify(entries), "the slide list");
+  await expectPage("foil0.html", "without the later parts");
 });
 
 test("a server that answers no byte ranges is said once, with the remedy; the slide chosen still shows", async (t) => {
