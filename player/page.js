@@ -148,8 +148,7 @@
         case "seek": recording.seek(action.time); break;
         case "mark":
           if (action.list === "captions") {
-            const index = action.index;
-            withLater((parts) => parts.transcript.mark(index));
+            withLater((parts) => parts.transcript.mark(action.index));
             break;
           }
           [slideList, timeline].forEach((part) => part.mark(action.index));
@@ -250,16 +249,16 @@
   function showTimed() {
     const all = [...timed.captions, ...timed.descriptions.map((cue) => ({ ...cue, described: true }))]
       .sort((a, b) => a.start - b.start);
-    withLater(({ transcript }) => {
+    withLater(({ transcript, search }) => {
       if (all.length === 0) {
         transcript.drop();
       } else {
         transcript.expect();
         transcript.show(all);
       }
+      search.index({ captions: all });
     });
     dispatch({ type: "captions", captions: all, time: recording.time() });
-    withLater((parts) => parts.search.index({ captions: all }));
   }
 
   /** @param {string} url */
